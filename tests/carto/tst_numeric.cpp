@@ -266,6 +266,9 @@ private slots:
         QVERIFY(!WithinTolerance(1e-4L, 1000, 1000.5));
         QVERIFY(WithinTolerance(1e-3L, 0, 1e-4L));  // |B| when A is 0
         QVERIFY(WithinTolerance(0, 0, 0));
+        // The difference is relative to A: 2 is 100% beyond 1, 1 is 50% short of 2.
+        QVERIFY(!WithinTolerance(0.5L, 1, 2));
+        QVERIFY(WithinTolerance(0.5L, 2, 1));
         TExtArray roots;
         AddRoot(roots, 1, 1e-6L);
         AddRoot(roots, 1 + 1e-9L, 1e-6L);
@@ -285,6 +288,7 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::newRow("1e-3: the same root") << 1e-3 << 1;
         QTest::newRow("5e-4: just within") << 5e-4 << 1;
+        QTest::newRow("4.999e-4: within, not against the old root") << 4.999e-4 << 1;
         QTest::newRow("4.99e-4: just beyond") << 4.99e-4 << 2;
         QTest::newRow("1e-4: another root") << 1e-4 << 2;
     }

@@ -425,6 +425,28 @@ private slots:
         checkBoxes();
     }
 
+    // A link never researched (no situation) outside any research group reads "SEM PESQUISA".
+    void linkWithoutSituation_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("vehicle") << kAnexoVeiculo;
+        QTest::newRow("person") << kAnexoPessoa;
+    }
+    void linkWithoutSituation() {
+        QFETCH(int, tipo);
+        db_->exec("UPDATE VeicCli SET flSitVeic = NULL WHERE cdCli = 103");
+        db_->exec("UPDATE PFCli SET flSitPF = NULL WHERE CdCli = 103");
+        ResearchPage& page = pagina(tipo);
+        page.CarregaListaPesquisa(host_.codigo, false);
+        const registers::LinhaPesquisa l = listados().value(103);
+        QCOMPARE(l.cdCli, 103);
+        QCOMPARE(l.dsSituacao, QStringLiteral("SEM PESQUISA"));
+        QCOMPARE(l.flSituacao, QVariant(8));
+        QVERIFY(!l.dtPesquisa.isValid());
+        QVERIFY(!l.dtExpiracao.isValid());
+        QCOMPARE(l.dsSenha, QString());
+        checkBoxes();
+    }
+
     // 102's own approved research, done some days ago, with its register's validity days, and
     // for persons the licence's expiry (days from today; null: none).
     void expiry_data() {
