@@ -243,6 +243,7 @@ private:
                     const QString& tipoTexto);
     void gravaRemocaoIntervalo(kdv::db::Connection& banco);
     void gravaJanelaCliente(kdv::db::Connection& banco);
+    void janelaClienteSemGravacao();
     bool avisoTipoRastreamento();
     void depoisDeSalvar(QWidget* foco, bool ultima, int marcador);
     bool semIntervaloRastreamento() const;

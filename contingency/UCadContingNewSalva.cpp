@@ -417,9 +417,11 @@ bool TfrmCadContingencia::gravaRegra(bool nova, const QString& destinatario,
         if (editando())
             QueryPri->post();
     } catch (const kdv::data::Abort&) {
+        janelaClienteSemGravacao();
         return false;
     } catch (const std::exception& e) {
         kdv::MostraErroBanco(e);
+        janelaClienteSemGravacao();
         return false;
     }
 
@@ -494,6 +496,18 @@ bool TfrmCadContingencia::gravaRegra(bool nova, const QString& destinatario,
         EmbarcadoresAlterados = false;
     RegraSalva = true;
     return true;
+}
+
+// A refused post writes nothing of the rule; a rule without window still gives the customer's
+// window to the monitorings under none, on its own.
+void TfrmCadContingencia::janelaClienteSemGravacao() {
+    if (!semIntervaloRastreamento())
+        return;
+    try {
+        gravaJanelaCliente(kdv::db::Connection::named(QStringLiteral("db")));
+    } catch (const std::exception& e) {
+        kdv::MostraErroBanco(e);
+    }
 }
 
 // The tracking team's notice: a key drawn once on the save's connection, the row queued only

@@ -1043,6 +1043,31 @@ private slots:
         QCOMPARE(lines.PenColor, 0x111111);
     }
 
+    // The family's areas draw with their own pen and brush, whatever the canvas held before;
+    // SetColor recolours the fill and leaves the outline as it was.
+    void minfAreaColourAndDraw() {
+        TSimplePolyRgnSetD2 region;
+        region.Outline().AddPolygon(TPolyLineD2({P(0, 0), P(4, 0), P(0, 4)}));
+        const TIsoEllipseRgnD2 ellipse(P(0, 0), 2, 1);
+        for (const auto& twin : {region.CreateFileObject(1), ellipse.CreateFileObject(1)}) {
+            auto& a = dynamic_cast<MinfArea&>(*twin);
+            a.PenWidth = 3;
+            a.PenColor = 0x0000FF;
+            a.PenPattern = 7;
+            a.BrushPattern = 4;
+            twin->SetColor(0x00FF00);
+            QCOMPARE(a.BrushColor, 0x00FF00);
+            QCOMPARE(a.PenColor, 0x0000FF);
+            RecordingCanvas canvas;
+            canvas.Pen = CanvasPen{0x123456, 9, psDot, pmCopy};
+            canvas.Brush = CanvasBrush{0x654321, bsCross};
+            twin->Draw(canvas, kTenPerUnit);
+            QCOMPARE(canvas.calls.size(), 1);
+            QCOMPARE(canvas.calls[0].pen, (CanvasPen{0x0000FF, 3, psDash, pmCopy}));
+            QCOMPARE(canvas.calls[0].brush, (CanvasBrush{0x00FF00, bsVertical}));
+        }
+    }
+
     void minfPoint() {
         TPointD2 plain(5, 5);
         const auto twin = plain.CreateFileObject(1);

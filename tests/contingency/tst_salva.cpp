@@ -1666,6 +1666,37 @@ private slots:
                                       QVariantList{805} + nada}));
     }
 
+    // A save whose post is refused (a second return rule of the date) writes nothing of the
+    // rule, yet a rule without window still gives the customer's window (08:00 to 18:00) to
+    // the customer's active monitorings under none.
+    void janelaDoClienteComPostRecusado() {
+        exec(
+            QStringLiteral("INSERT INTO GerRiscoCli (cdGerRiscoCli, CdCli, dtVigencia, "
+                           "dsNomeRegra, flSituacao, flRegraRetorno, vlIni, vlFim) VALUES (13, "
+                           "101, '2026-03-01 00:00:00.000', 'VOLTA', 1, 1, 5000, 6000)"));
+        exec(
+            QStringLiteral("INSERT INTO MONITORACAO (cdMonit, cdViag, cdCli, flSituacao, "
+                           "dtRodarIni, dtRodarFim) VALUES (803, NULL, 101, 1, NULL, NULL), "
+                           "(804, NULL, 101, 0, NULL, NULL)"));
+        auto* w = abreNaRegra(101, 11);
+        QVERIFY(w);
+        define(w, {{QStringLiteral("vlFim"), 999}, {QStringLiteral("flRegraRetorno"), 1}});
+        caixas_->answer(MsgButton::Yes, kAlteracao);
+        caixas_->answer(MsgButton::Ok,
+                        QStringLiteral("A regra VOLTA está definida como \"Regra de "
+                                       "retorno\", não é possível cadastrar uma nova regra."));
+        w->pbSalvaClick();
+        confereCaixas();
+        QVERIFY(!w->RegraSalva);
+        QCOMPARE(valor(QStringLiteral("SELECT vlFim FROM GerRiscoCli WHERE cdGerRiscoCli = 11"))
+                     .toString(),
+                 QStringLiteral("1000"));
+        QCOMPARE(
+            linhas(QStringLiteral("SELECT cdMonit, dtRodarIni, dtRodarFim FROM MONITORACAO "
+                                  "ORDER BY cdMonit")),
+            (QList<QVariantList>{{803, hora(8, 0), hora(18, 0)}, {804, QVariant(), QVariant()}}));
+    }
+
     // A rule keeps a window while either of its times is set: only a save with both empty
     // copies the customer's window (08:00 to 18:00) to the monitorings under no window.
     void janelaDeUmaHora_data() {
