@@ -492,6 +492,24 @@ private slots:
         QCOMPARE(w->DsNome, QString());
     }
 
+    // A search the database refuses, by name and by CPF: the error box and no list.
+    void pickerSearchError_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("name") << "MARIA";
+        QTest::newRow("CPF") << "123";
+    }
+    void pickerSearchError() {
+        QFETCH(QString, texto);
+        ViagensFixture f;
+        f.db.exec("DROP TABLE CADASTROPFJ");
+        std::unique_ptr<TfrmSelMot> w(forms::Forms::create<TfrmSelMot>(nullptr));
+        w->edtDsNome->setText(texto);
+        w->btnPesquisa->click();
+        QCOMPARE(f.caixas.texts(), QStringList{"Seleção não encontrada!!!"});
+        QCOMPARE(f.caixas.shown().first().icon, MsgIcon::Error);
+        QVERIFY(!w->qryMotorista->isActive());
+    }
+
     // Each database function alone, as a select calls it.
     void functions_data() {
         QTest::addColumn<QString>("expressao");
