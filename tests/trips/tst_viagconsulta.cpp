@@ -512,8 +512,6 @@ private slots:
         QVERIFY(w->pbAlteraTipoOper->isEnabled());
     }
 
-    // A write that fails: its error shown, neither the type nor the note written, the dialog
-    // left open.
     // Every operation type, as the current one (its button checked, its caption kept) and as
     // the new one (its value written, its caption in the note).
     void operationTypesWhole_data() {
@@ -559,6 +557,8 @@ private slots:
         QCOMPARE(f.db.value("SELECT dsDesc FROM MONITCHECKPOINT").toString(), nota);
     }
 
+    // A write that fails: its error shown, neither the type nor the note written, the dialog
+    // left open.
     void operationTypeFailure() {
         ViagensFixture f;
         preparaBase(f);
