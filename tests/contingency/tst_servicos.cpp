@@ -239,6 +239,39 @@ private slots:
                             {"ckTrIscaEscolta", {}},
                             {"cbAcaoIsca", 1}}
             << kCabecalho + kAcaoEscolta << QList<QVariantList>{} << QList<QVariantList>{};
+        // A minimum typed before the second lock-or-bait exchange is kept.
+        QTest::newRow("Escolta por Trava e Isca, mínimo digitado")
+            << QList<Passo>{{"ckEscolta", {}},
+                            {"ckTrEscoltaTrava", {}},
+                            {"edtVlMinEscolta", "5"},
+                            {"ckTrEscoltaIsca", {}}}
+            << QString() << QList<QVariantList>{{1, 5, 2}} << QList<QVariantList>{{1, 3}, {1, 2}};
+        QTest::newRow("Imobilizador por Isca e Trava, mínimo digitado")
+            << QList<Passo>{{"ckImobilizador", {}},
+                            {"ckTrImobIsca", {}},
+                            {"edtVlMinImob", "7"},
+                            {"ckTrImobTrava", {}}}
+            << QString() << QList<QVariantList>{{4, 7, 0}} << QList<QVariantList>{{4, 3}, {4, 2}};
+        // Every item with all its exchanges: each row's exchanges in their storing order.
+        QTest::newRow("todas as trocas")
+            << QList<Passo>{{"ckEscolta", {}},          {"ckTrEscoltaTrava", {}},
+                            {"ckTrEscoltaImob", {}},    {"ckTrEscoltaIsca", {}},
+                            {"ckTrEscoltaRastSec", {}}, {"ckTrava", {}},
+                            {"ckTrTravaEscolta", {}},   {"ckTrTravaImob", {}},
+                            {"ckTrTravaIsca", {}},      {"ckTrTravaRastSec", {}},
+                            {"ckImobilizador", {}},     {"ckTrImobEscolta", {}},
+                            {"ckTrImobTrava", {}},      {"ckTrImobIsca", {}},
+                            {"ckTrImobRastSec", {}},    {"ckIsca", {}},
+                            {"ckTrIscaEscolta", {}},    {"ckTrIscaTrava", {}},
+                            {"ckTrIscaImob", {}},       {"ckTrIscaRastSec", {}},
+                            {"ckRastSec", {}},          {"ckTrRastSecEscolta", {}},
+                            {"ckTrRastSecTrava", {}},   {"ckTrRastSecImob", {}},
+                            {"ckTrRastSecIsca", {}}}
+            << QString()
+            << QList<QVariantList>{{1, 1, 2}, {3, 1, 2}, {4, 1, 2}, {2, 1, 2}, {5, 1, 2}}
+            << QList<QVariantList>{{1, 3}, {1, 4}, {1, 2}, {1, 5}, {3, 1}, {3, 4}, {3, 2},
+                                   {3, 5}, {4, 1}, {4, 3}, {4, 2}, {4, 5}, {2, 1}, {2, 3},
+                                   {2, 4}, {2, 5}, {5, 1}, {5, 3}, {5, 4}, {5, 2}};
         // Ticked from the last row up: stored in the table's order all the same.
         QTest::newRow("ordem da tabela")
             << QList<Passo>{{"ckRastSec", {}},          {"ckIsca", {}},
@@ -385,6 +418,40 @@ private slots:
         QCOMPARE(em<QLineEdit>(w, "edtVlMinImob")->text(), QString());
         QCOMPARE(em<QComboBox>(w, "cbAcaoImob")->currentIndex(), -1);
         confereCaixas();
+    }
+
+    // Each row's minimum takes two characters of digits and "."; its action offers the blank
+    // item and the two answers of the trip authorization.
+    void controlesDaLinha() {
+        auto* w = abre(101, 11);
+        QVERIFY(w);
+        roda(w, {{"ckEscolta", {}},
+                 {"ckTrEscoltaTrava", {}},
+                 {"ckTrava", {}},
+                 {"ckImobilizador", {}},
+                 {"ckTrImobTrava", {}},
+                 {"ckIsca", {}},
+                 {"ckRastSec", {}}});
+        for (const char* linha : {"Escolta", "Trava", "Imob", "Isca", "RastSec"}) {
+            auto* min = em<QLineEdit>(w, QStringLiteral("edtVlMin") + QLatin1String(linha));
+            QVERIFY2(min->isEnabled(), linha);
+            min->clear();
+            QTest::keyClicks(min, QStringLiteral("a-.1"));
+            QCOMPARE(min->text(), QStringLiteral(".1"));
+            QTest::keyClick(min, Qt::Key_Backspace);
+            QTest::keyClicks(min, QStringLiteral("2"));
+            QCOMPARE(min->text(), QStringLiteral(".2"));
+            min->clear();
+            QTest::keyClicks(min, QStringLiteral("123"));
+            QCOMPARE(min->text(), QStringLiteral("12"));
+            auto* acao = em<QComboBox>(w, QStringLiteral("cbAcao") + QLatin1String(linha));
+            QCOMPARE(acao->count(), 3);
+            QCOMPARE(acao->itemText(0), QString());
+            QCOMPARE(acao->itemText(1), QStringLiteral("Validar e bloquear emissão da AE"));
+            QCOMPARE(acao->itemText(2), QStringLiteral("Validar e não bloquear emissão da AE"));
+        }
+        w->QueryPri->cancel();
+        caixas_->answerAllWithDefault(true);
     }
 
     // A stored item shows its minimum as stored (empty when null) and its action's item (the

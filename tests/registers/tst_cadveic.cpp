@@ -1015,6 +1015,26 @@ private slots:
         QCOMPARE(w->dfRastreador->isEnabled(), !empresa.isEmpty());
     }
 
+    // Each tracker number is open exactly while its own company is chosen.
+    void rastreadorPorEmpresa() {
+        executa(
+            QStringLiteral("UPDATE VEICULO SET cdEmpRastrea = 211, cdEmpRastrea2 = NULL, "
+                           "cdEnderRastr2 = NULL WHERE cdVeic = 6"));
+        TfrmCadVeic* w = abrePorPlaca(QStringLiteral("MNO6P78"));
+        w->pg->setCurrentWidget(w->tbRastreador);
+        QVERIFY(w->dfRastreador->isEnabled());
+        QVERIFY(!w->dfRastreador2->isEnabled());
+        escolhe(w->cbEmpRastr2, QStringLiteral("OMNILINK"));
+        QVERIFY(w->dfRastreador->isEnabled());
+        QVERIFY(w->dfRastreador2->isEnabled());
+        w->pbLimpaEmpRastr->click();
+        QVERIFY(!w->dfRastreador->isEnabled());
+        QVERIFY(w->dfRastreador2->isEnabled());
+        w->pbLimpaEmpRastr2->click();
+        QVERIFY(!w->dfRastreador->isEnabled());
+        QVERIFY(!w->dfRastreador2->isEnabled());
+    }
+
     void datasEAnos_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("texto");
