@@ -81,12 +81,20 @@ public:
     void restore() const {
         if (counters_.empty())
             return;
-        Prepared write(db_, "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2");
-        for (const auto& [table, value] : counters_) {
-            sqlite3_bind_text(write.get(), 1, table.constData(), int(table.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(write.get(), 2, value);
-            write.run(db_);
-        }
+        // a counter the rolled-back transaction created is gone with it: made again, for a table
+        // that still stands
+        Prepared raise(db_, "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2");
+        Prepared make(db_,
+                      "INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT EXISTS "
+                      "(SELECT 1 FROM sqlite_sequence WHERE name = ?1) AND EXISTS (SELECT 1 FROM "
+                      "sqlite_master WHERE type = 'table' AND name = ?1)");
+        for (const auto& [table, value] : counters_)
+            for (Prepared* write : {&raise, &make}) {
+                sqlite3_bind_text(write->get(), 1, table.constData(), int(table.size()),
+                                  SQLITE_STATIC);
+                sqlite3_bind_int64(write->get(), 2, value);
+                write->run(db_);
+            }
     }
 
 private:

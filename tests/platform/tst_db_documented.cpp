@@ -594,6 +594,34 @@ private slots:
         QCOMPARE(answer(QStringLiteral("SELECT COUNT(*), MAX(cd) FROM IDT")),
                  QStringLiteral("5,%1").arg(seguinte));
         db().execute(QStringLiteral("DROP TABLE IDT"));
+
+        // a table whose first identity was taken by a transaction rolled back
+        db().execute(
+            QStringLiteral("CREATE TABLE dbo.IDT2 (cd int IDENTITY(1,1) NOT NULL PRIMARY KEY, v "
+                           "varchar(5) NULL)"));
+        db().beginTransaction();
+        QCOMPARE(
+            answer(QStringLiteral("INSERT INTO IDT2 (v) VALUES ('x')\nSELECT SCOPE_IDENTITY()")),
+            QStringLiteral("1"));
+        db().rollback();
+        QCOMPARE(
+            answer(QStringLiteral("INSERT INTO IDT2 (v) VALUES ('y')\nSELECT SCOPE_IDENTITY()")),
+            QStringLiteral("2"));
+        db().execute(QStringLiteral("DROP TABLE IDT2"));
+
+        // a table created by a transaction rolled back leaves no counter behind
+        const QString cria = QStringLiteral(
+            "CREATE TABLE dbo.IDT3 (cd int IDENTITY(1,1) NOT NULL PRIMARY KEY, v varchar(5) NULL)");
+        const QString insere3 =
+            QStringLiteral("INSERT INTO IDT3 (v) VALUES ('x')\nSELECT SCOPE_IDENTITY()");
+        db().beginTransaction();
+        db().execute(cria);
+        QCOMPARE(answer(insere3), QStringLiteral("1"));
+        QCOMPARE(answer(insere3), QStringLiteral("2"));
+        db().rollback();
+        db().execute(cria);
+        QCOMPARE(answer(insere3), QStringLiteral("1"));
+        db().execute(QStringLiteral("DROP TABLE IDT3"));
     }
 
     // A row of NULLs read by a data set: every nullable column is NULL, with its column's type.
